@@ -1,11 +1,16 @@
-// Main shared by every benchmark in this folder: a QCoreApplication (some code under
-// measurement expects one) around Google Benchmark's runner.
-#include <QCoreApplication>
+// Main shared by every benchmark in this folder: a QApplication on the offscreen platform
+// (the code under measurement includes windows and pictures with text) around Google
+// Benchmark's runner.
+#include <QApplication>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
