@@ -1,0 +1,149 @@
+#include "library/LibraryEngine.h"
+#include "tools/CliRun.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+
+// "ravelin-cli library" as a scheduled job runs it, on both engines.
+class CliLibraryTest : public LibraryEngineTest
+{
+protected:
+    QString db() const
+    {
+        return location.engine == LibraryLocation::Engine::Sqlite ? location.sqliteFile : location.displayName();
+    }
+
+    CliRun library(const QStringList &arguments) { return runCli(QStringList{"library", "--db", db()} + arguments); }
+
+    QJsonArray json(const QStringList &arguments)
+    {
+        const CliRun run = library(arguments + QStringList{"--format", "json"});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return QJsonDocument::fromJson(run.out.toUtf8()).array();
+    }
+
+    // Three simulated rescues imported as the device's card leaves them: two in March 2021,
+    // one in April, each with its own CPR feedback.
+    QString importedCards()
+    {
+        const QString root = dir.mkdir(QStringLiteral("cards"));
+        const char *starts[] = {"2021-03-07T09:05:00", "2021-03-20T14:00:00", "2021-04-02T08:30:00"};
+        for (int i = 0; i < 3; ++i) {
+            const QString card = root + QStringLiteral("/card%1").arg(i);
+            EXPECT_EQ(runCli({"simulate", card, "--model", "Q25", "--minutes", "3", "--seed", QString::number(i + 1),
+                              "--no-audio", "--start", starts[i]})
+                          .status,
+                      0);
+            EXPECT_EQ(runCli({"import", card, "--serial", QStringLiteral("SN-%1").arg(i % 2)}).status, 0);
+        }
+        return root;
+    }
+};
+
+TEST_P(CliLibraryTest, AddThenListAndSummariseAFolderOfRescues)
+{
+    const QString cards = importedCards();
+    CliRun run = library({"add", cards});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "added 3, updated 0, unchanged 0, failed 0\n");
+    EXPECT_EQ(library({"add", cards}).out, "added 0, updated 0, unchanged 3, failed 0\n");
+
+    const QJsonArray all = json({"list"});
+    ASSERT_EQ(all.size(), 3);
+    std::vector<double> march;
+    QStringList below;
+    for (const QJsonValue &v : all) {
+        const QJsonObject c = v.toObject();
+        EXPECT_EQ(c["model"].toString(), "Q25");
+        EXPECT_TRUE(c["hasCprFeedback"].toBool());
+        ASSERT_TRUE(c["ccf"].isDouble()) << "a simulated rescue has compressions";
+        EXPECT_TRUE(c["path"].toString().endsWith(".aed"));
+        if (c["startDay"].toString().startsWith("2021-03"))
+            march.push_back(c["ccf"].toDouble());
+        if (c["ccf"].toDouble() < 0.8)
+            below << c["path"].toString();
+    }
+    EXPECT_EQ(all[0].toObject()["startDay"].toString(), "2021-03-07") << "sorted by start";
+    EXPECT_EQ(all[0].toObject()["serialNumber"].toString(), "SN-0");
+
+    QStringList listed;
+    for (const QJsonValue &v : json({"list", "--ccf-below", "0.8"}))
+        listed << v.toObject()["path"].toString();
+    EXPECT_EQ(listed, below);
+    EXPECT_EQ(json({"list", "--from", "2021-04-01", "--to", "2021-04-30"}).size(), 1);
+    EXPECT_EQ(json({"list", "--serial", "SN-1"}).size(), 1);
+
+    const QJsonArray months = json({"stats", "--by", "month"});
+    ASSERT_EQ(months.size(), 2);
+    const QJsonObject m = months[0].toObject();
+    EXPECT_EQ(m["month"].toString(), "2021-03");
+    EXPECT_EQ(m["cases"].toInt(), 2);
+    ASSERT_EQ(march.size(), 2u);
+    EXPECT_NEAR(m["medianCcf"].toDouble(), (march[0] + march[1]) / 2, 1e-12);
+    const int reached = int(std::count_if(march.begin(), march.end(), [](double x) { return x >= 0.8; }));
+    EXPECT_NEAR(m["shareCcfAtLeast80"].toDouble(), reached / 2.0, 1e-12);
+    EXPECT_EQ(months[1].toObject()["cases"].toInt(), 1);
+    for (const char *member : {"shocks", "shareShocksPreShockPauseAtMost10s"})
+        EXPECT_TRUE(m.contains(QLatin1String(member))) << member;
+
+    run = library({"stats", "--by", "device", "--format", "csv"});
+    EXPECT_TRUE(run.out.startsWith("serialNumber,cases,shocks,medianCcf,shareCcfAtLeast80,"
+                                   "shareShocksPreShockPauseAtMost10s\nSN-0,2,"))
+        << run.out.toStdString();
+
+    // A removed archive goes with the next prune.
+    ASSERT_TRUE(QFile::remove(all[1].toObject()["path"].toString()));
+    run = library({"prune"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith("pruned 1\n")) << run.out.toStdString();
+    EXPECT_EQ(json({"list"}).size(), 2);
+}
+
+// Two reviewers' scheduled jobs adding the same archives at once: one row each.
+TEST_P(CliLibraryTest, TwoProcessesAddingTheSameArchivesGiveOneRowEach)
+{
+    const QString cards = importedCards();
+    ASSERT_EQ(library({"list"}).status, 0) << "the library is made first";
+    QProcess first, second;
+    for (QProcess *p : {&first, &second})
+        p->start(QStringLiteral(RAVELIN_CLI), {"library", "--db", db(), "add", cards});
+    for (QProcess *p : {&first, &second}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(json({"list"}).size(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, CliLibraryTest, testing::Values(Engine::Sqlite, Engine::Postgres), engineName);
+
+TEST(CliLibraryArgumentsTest, WrongArgumentsAndPasswordsAreRefusedWithAMessage)
+{
+    TempDir dir;
+    const QString db = dir.file(QStringLiteral("l.sqlite"));
+    struct Case {
+        QStringList arguments;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"library", "--db", "postgresql://qa:secret@localhost/cases", "list"}, "password"},
+        {{"library", "--db", db, "list", "--from", "2021-02-30"}, "--from"},
+        {{"library", "--db", db, "list", "--model", "Q99"}, "--model"},
+        {{"library", "--db", db, "list", "--ccf-below", "80"}, "--ccf-below"},
+        {{"library", "--db", db, "add"}, "no archive"},
+        {{"library", "--db", db, "prune", "--serial", "1"}, "--serial"},
+        {{"library", "--db", db, "frobnicate"}, "unknown action"},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = runCli(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("secret"))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(db)) << "nothing is made for a refused command";
+}
+
+} // namespace
